@@ -15,4 +15,11 @@ std::string CompleteAddress(std::string_view address);
 // becomes "https://host:443/". Spaces and bytes beyond ASCII are percent-encoded.
 std::optional<std::string> RequestUrl(std::string_view url);
 
+// The host part of a URL, or the empty text when it has none.
+std::string HostOf(std::string_view url);
+
+// The address as the report names it: a password typed into it ("http://u:p@host/") shows
+// as "***" ("http://u:***@host/"); everything else stays as typed.
+std::string DisplayAddress(std::string_view address);
+
 }  // namespace tandemix

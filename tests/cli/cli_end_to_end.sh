@@ -47,6 +47,15 @@ await_file() {
     return 1
 }
 
+# Waits for a file to appear, empty or not.
+await_creation() {
+    for _ in $(seq 100); do
+        [ -e "$1" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 IN="$WORK/in"
 mkdir -p "$IN/left" "$IN/right"
 printf 'alpha\nbeta\ngamma\n' >"$IN/one.txt"
@@ -266,6 +275,153 @@ $OUTDIR/Tandemix.htm"
 fi
 kill "$SERVER" 2>/dev/null
 wait "$SERVER" 2>/dev/null
+
+# --- Web pages from the test server: logins, statuses, certificates, signals ---
+
+LOOPBACK_SCRIPT="$(cd "$(dirname "$0")/.." && pwd)/web/loopback_server.py"
+CERTS="$WORK/certs"
+mkdir "$CERTS"
+new_key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
+# A test authority and a certificate it signed for another name than 127.0.0.1.
+openssl req -x509 "${new_key[@]}" -days 30 -subj "/CN=Tandemix test CA" \
+    -keyout "$CERTS/ca.key" -out "$CERTS/ca.pem" \
+    -addext "basicConstraints=critical,CA:TRUE" \
+    -addext "keyUsage=critical,keyCertSign,cRLSign" >/dev/null 2>&1 &&
+    openssl req -new "${new_key[@]}" -subj "/CN=other.example" \
+        -keyout "$CERTS/other.key" -out "$CERTS/other.csr" >/dev/null 2>&1 &&
+    printf 'subjectAltName=DNS:other.example\nbasicConstraints=CA:FALSE\n' >"$CERTS/other.ext" &&
+    openssl x509 -req -in "$CERTS/other.csr" -CA "$CERTS/ca.pem" -CAkey "$CERTS/ca.key" \
+        -CAcreateserial -days 30 -extfile "$CERTS/other.ext" -out "$CERTS/other.pem" \
+        >/dev/null 2>&1 ||
+    fail "certificates: openssl failed"
+
+# The server runs until its standard input, a pipe held open here, closes.
+mkfifo "$WORK/to-server"
+python3 "$LOOPBACK_SCRIPT" "$SITE" 0 "0,$CERTS/other.pem,$CERTS/other.key" \
+    <"$WORK/to-server" >"$WORK/ports" &
+LOOPBACK=$!
+exec {TO_SERVER}>"$WORK/to-server"
+for _ in $(seq 200); do
+    grep -q '^ports ' "$WORK/ports" && break
+    sleep 0.05
+done
+read -r _ HTTP_PORT TLS_PORT <"$WORK/ports"
+if [ -z "${TLS_PORT:-}" ]; then
+    fail "web: the test server did not start"
+else
+    BASE="http://127.0.0.1:$HTTP_PORT"
+    OUTDIR="$WORK/web2"
+    mkdir "$OUTDIR"
+    unset TANDEMIX_PASSWORD
+
+    run status404 --web -o "$OUTDIR" "$BASE/respond?status=404&body=gone" "$BASE/files/b.html"
+    expect_status status404 1
+    expect_err_contains status404 "Warnung: Internet-Seite 1 antwortete mit 404"
+
+    TANDEMIX_PASSWORD=s3cret run user-env --web -o "$OUTDIR" --user tandem \
+        "$BASE/basic" "$BASE/files/b.html"
+    expect_status user-env 1
+    [ -z "$ERR" ] || fail "user-env: stderr not empty: [$ERR]"
+    grep -qF "welcome basic" "$OUTDIR/~tandemix1.htm" || fail "user-env: page 1 not the welcome"
+
+    # Nobody at a terminal: the login counts as cancelled.
+    setsid -w "$CLI" --web -o "$OUTDIR" --user tandem "$BASE/basic" "$BASE/files/b.html" \
+        >/dev/null 2>"$WORK/user-none.err" </dev/null
+    STATUS=$? ERR=$(cat "$WORK/user-none.err")
+    expect_status user-none 2
+    expect_err_contains user-none "Internet-Seite 1 existiert nicht"
+    expect_err_contains user-none "Warnung: Internet-Seite 1 antwortete mit 401"
+
+    TANDEMIX_PASSWORD=wrong run user-wrong --web -o "$OUTDIR" --user tandem \
+        "$BASE/files/a.html" "$BASE/basic"
+    expect_status user-wrong 1
+    expect_err_contains user-wrong "Warnung: Internet-Seite 2 antwortete mit 401"
+
+    run user-old --web -o "$OUTDIR" --user tandem:s3cret "$BASE/basic" "$BASE/basic"
+    expect_status user-old 0
+    expect_err_contains user-old "Warnung: Mit --user NAME:PASSWORT"
+
+    # The password typed at a terminal is read without echo.
+    python3 - "$CLI" "$WORK/pty.out" --web -o "$OUTDIR" --user tandem "$BASE/basic" \
+        "$BASE/basic" <<'PY'
+import os, pty, select, sys, time
+cli, transcript = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    os.execv(cli, [cli] + sys.argv[3:])
+seen, deadline, typed = b"", time.time() + 20, False
+while time.time() < deadline:
+    if not typed and b"Passwort" in seen:
+        os.write(fd, b"s3cret\n")
+        typed = True
+    if not select.select([fd], [], [], 0.5)[0]:
+        continue
+    try:
+        chunk = os.read(fd, 4096)
+    except OSError:
+        break
+    if not chunk:
+        break
+    seen += chunk
+for _ in range(200):
+    done, status = os.waitpid(pid, os.WNOHANG)
+    if done:
+        break
+    time.sleep(0.05)
+else:
+    os.kill(pid, 9)
+    _, status = os.waitpid(pid, 0)
+open(transcript, "wb").write(seen + b"\nexit %d\n" % os.waitstatus_to_exitcode(status))
+PY
+    TRANSCRIPT=$(cat "$WORK/pty.out" 2>/dev/null)
+    case $TRANSCRIPT in
+        *"Passwort für tandem bei $BASE/basic: "*"exit 0") ;;
+        *) fail "pty: [$TRANSCRIPT]" ;;
+    esac
+    case $TRANSCRIPT in
+        *s3cret*) fail "pty: the password was echoed" ;;
+    esac
+
+    # A password typed into an address is used, but the names row shows "***".
+    run masked --web -o "$OUTDIR" "http://tandem:s3cret@127.0.0.1:$HTTP_PORT/basic" \
+        "$BASE/files/b.html"
+    expect_status masked 1
+    grep -qF "http://tandem:***@127.0.0.1:$HTTP_PORT/basic" "$OUTDIR/~tandemixtop.htm" ||
+        fail "masked: names row not masked"
+    ! grep -qF "s3cret" "$OUTDIR/~tandemixtop.htm" || fail "masked: password in the report"
+
+    # A certificate for another name is refused, unless --insecure accepts it.
+    TLS="https://127.0.0.1:$TLS_PORT/files"
+    SSL_CERT_FILE="$CERTS/ca.pem" run tls-name --web -o "$OUTDIR" "$TLS/a.html" "$TLS/b.html"
+    expect_status tls-name 2
+    expect_err_contains tls-name "Das Zertifikat von 127.0.0.1 ist ungültig (für einen anderen Namen ausgestellt). Mit --insecure"
+    expect_err_contains tls-name "Internet-Seite 1 existiert nicht"
+    [ "$(grep -c Zertifikat "$WORK/tls-name.err")" -eq 1 ] || fail "tls-name: asked more than once"
+    SSL_CERT_FILE="$CERTS/ca.pem" run tls-insecure --web --insecure -o "$OUTDIR" \
+        "$TLS/a.html" "$TLS/b.html"
+    expect_status tls-insecure 1
+    [ -z "$ERR" ] || fail "tls-insecure: stderr not empty: [$ERR]"
+
+    # A signal while page 2 drips in: the downloads go, the exit status tells the signal.
+    # Job control keeps SIGINT from being ignored in the background job.
+    for signal in INT TERM; do
+        set -m
+        "$CLI" --web -o "$OUTDIR" "$BASE/files/a.html" "$BASE/drip?every=0.1" \
+            >"$WORK/signal.out" 2>"$WORK/signal.err" &
+        pid=$!
+        set +m
+        await_creation "$OUTDIR/~tandemixurl2" || fail "signal $signal: download not started"
+        kill -s "$signal" "$pid"
+        wait "$pid"
+        STATUS=$?
+        expected=$((128 + $(kill -l "$signal")))
+        [ "$STATUS" -eq "$expected" ] || fail "signal $signal: exit status $STATUS, expected $expected"
+        [ ! -e "$OUTDIR/~tandemixurl1" ] && [ ! -e "$OUTDIR/~tandemixurl2" ] ||
+            fail "signal $signal: downloads left behind"
+    done
+fi
+exec {TO_SERVER}>&-
+wait "$LOOPBACK" 2>/dev/null
 
 if [ "$FAILURES" -ne 0 ]; then
     echo "$FAILURES check(s) failed" >&2

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iostream>
 
 #include "LoopbackServer.h"
 #include "WebTestSupport.h"
@@ -27,12 +32,14 @@ protected:
 
     // The fetched file's bytes, or std::nullopt when the fetch says "ERROR".
     std::optional<std::string> Fetch(std::string_view address) {
-        const std::string result = FetchPageToFile(address, temporary_, settings_, prompt_);
-        if (result == kFetchFailed) {
+        const FetchResult result = FetchPageToFile(address, temporary_, settings_, prompt_);
+        lastStatus_ = result.httpStatus;
+        if (result.path == kFetchFailed) {
+            EXPECT_FALSE(std::filesystem::exists(temporary_)) << "a failed fetch leaves a file";
             return std::nullopt;
         }
-        EXPECT_EQ(result, temporary_);
-        return ReadWholeFile(result);
+        EXPECT_EQ(result.path, temporary_);
+        return ReadWholeFile(result.path);
     }
     std::optional<std::string> FetchPath(std::string_view path) { return Fetch(server_.Url(path)); }
 
@@ -43,6 +50,7 @@ protected:
     std::string temporary_ = work_.Path() + "/~tandemixurl1";
     FetchSettings settings_ = testing::QuickSettings();
     RecordingPrompt prompt_;
+    int lastStatus_ = 0;
 };
 
 TEST_F(PageFetcherTest, RequestAsksForAnyTypeFreshFromTheServer) {
@@ -62,27 +70,29 @@ struct AnswerCase {
     Redirects redirects;
     std::string path;
     std::optional<std::string> expected;  // std::nullopt: "ERROR"
+    int status;                           // of the answer kept
 };
 
 TEST_F(PageFetcherTest, EveryStatusDeliversItsBodyAndRedirectsAreFollowedOnlyWhenAsked) {
     const std::string moved = "/respond?status=302&body=moved&location=";
     const std::vector<AnswerCase> cases = {
-        {"followed", Redirects::Follow, moved + "/files/target.txt", "target page"},
-        {"kept", Redirects::Keep, moved + "/files/target.txt", "moved"},
+        {"followed", Redirects::Follow, moved + "/files/target.txt", "target page", 200},
+        {"kept", Redirects::Keep, moved + "/files/target.txt", "moved", 302},
         {"kept without body", Redirects::Keep, "/respond?status=302&location=/files/target.txt",
-         std::nullopt},
+         std::nullopt, 302},
         {"to a local file", Redirects::Follow, moved + "file://" + root_.Path() + "/target.txt",
-         std::nullopt},
-        {"loop followed", Redirects::Follow, "/loop", std::nullopt},
-        {"loop kept", Redirects::Keep, "/loop", "round and round"},
-        {"not found", Redirects::Keep, "/respond?status=404&body=not here", "not here"},
-        {"server error", Redirects::Keep, "/respond?status=500&body=broken", "broken"},
-        {"empty", Redirects::Keep, "/respond?status=200", std::nullopt},
+         std::nullopt, 302},
+        {"loop followed", Redirects::Follow, "/loop", std::nullopt, 302},
+        {"loop kept", Redirects::Keep, "/loop", "round and round", 302},
+        {"not found", Redirects::Keep, "/respond?status=404&body=not here", "not here", 404},
+        {"server error", Redirects::Keep, "/respond?status=500&body=broken", "broken", 500},
+        {"empty", Redirects::Keep, "/respond?status=200", std::nullopt, 200},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         settings_.redirects = c.redirects;
         EXPECT_EQ(FetchPath(c.path), c.expected);
+        EXPECT_EQ(lastStatus_, c.status);
     }
     EXPECT_TRUE(prompt_.asked.empty());
 }
@@ -106,20 +116,21 @@ struct AuthCase {
     std::optional<Credentials> answer;
     std::optional<std::string> expected;
     const char* refusingPath;  // the page the prompt is asked for
+    int status;                // of the last answer
 };
 
 TEST_F(PageFetcherTest, RefusedPageAsksOnceAndKeepsWhatTheSecondRequestBrings) {
     const Credentials right{"tandem", "s3cret"};
     const Credentials wrong{"tandem", "guess"};
     const std::vector<AuthCase> cases = {
-        {"basic answered", "/basic", right, "welcome basic", "/basic"},
-        {"basic answered wrongly", "/basic", wrong, "wrong credentials", "/basic"},
-        {"basic cancelled", "/basic", std::nullopt, std::nullopt, "/basic"},
-        {"digest answered", "/digest", right, "welcome digest", "/digest"},
-        {"digest answered wrongly", "/digest", wrong, "wrong credentials", "/digest"},
-        {"digest cancelled", "/digest", std::nullopt, std::nullopt, "/digest"},
+        {"basic answered", "/basic", right, "welcome basic", "/basic", 200},
+        {"basic answered wrongly", "/basic", wrong, "wrong credentials", "/basic", 401},
+        {"basic cancelled", "/basic", std::nullopt, std::nullopt, "/basic", 401},
+        {"digest answered", "/digest", right, "welcome digest", "/digest", 200},
+        {"digest answered wrongly", "/digest", wrong, "wrong credentials", "/digest", 401},
+        {"digest cancelled", "/digest", std::nullopt, std::nullopt, "/digest", 401},
         {"behind a redirect", "/respond?status=302&location=/digest", right, "welcome digest",
-         "/digest"},
+         "/digest", 200},
     };
     settings_.redirects = Redirects::Follow;
     for (const AuthCase& c : cases) {
@@ -127,10 +138,21 @@ TEST_F(PageFetcherTest, RefusedPageAsksOnceAndKeepsWhatTheSecondRequestBrings) {
         prompt_.asked.clear();
         prompt_.answer = c.answer;
         EXPECT_EQ(FetchPath(c.path), c.expected);
+        EXPECT_EQ(lastStatus_, c.status);
         ASSERT_EQ(prompt_.asked.size(), 1u);
         EXPECT_EQ(prompt_.asked[0].first, server_.Url(c.refusingPath));
         EXPECT_EQ(prompt_.asked[0].second, AuthRequester::Server);
     }
+}
+
+// The password typed into an address is used, but never shown.
+TEST_F(PageFetcherTest, PasswordInTheAddressIsSentAndNotShownToThePrompt) {
+    const std::string port = std::to_string(server_.Port());
+    EXPECT_EQ(Fetch("http://tandem:s3cret@127.0.0.1:" + port + "/basic"), "welcome basic");
+    EXPECT_TRUE(prompt_.asked.empty());
+    EXPECT_EQ(Fetch("http://tandem:guess@127.0.0.1:" + port + "/basic"), std::nullopt);
+    ASSERT_EQ(prompt_.asked.size(), 1u);
+    EXPECT_EQ(prompt_.asked[0].first.find("guess"), std::string::npos) << prompt_.asked[0].first;
 }
 
 TEST_F(PageFetcherTest, ProxyThatWantsCredentialsIsAskedForThemOnce) {
@@ -148,30 +170,95 @@ struct DownloadCase {
     const char* name;
     std::string path;
     DownloadStatus status;
-    std::string appended;
+    std::optional<std::string> expected;  // std::nullopt: "ERROR"
 };
 
-// A transfer that breaks off or stalls keeps its part; one over the cap keeps nothing.
-TEST_F(PageFetcherTest, DownloadTellsHowTheTransferEndedAndKeepsWhatCounts) {
+// Only a transfer that ended as its answer announced is a page; a part of one is not.
+TEST_F(PageFetcherTest, IncompleteTransfersAndBodiesOverTheCapAreFailedFetches) {
     settings_.bodyCap = 65536;
+    settings_.idleTimeout = std::chrono::seconds(1);
     const std::vector<DownloadCase> cases = {
         {"complete", "/files/target.txt", DownloadStatus::Complete, "target page"},
         {"exactly the cap", "/sized?n=65536", DownloadStatus::Complete, std::string(65536, 'x')},
-        {"hangs up early", "/partial", DownloadStatus::Interrupted, "partial-start"},
-        {"stalls in the body", "/stall-body", DownloadStatus::Interrupted, "stalled-start"},
-        {"stalls before answering", "/stall-headers", DownloadStatus::Interrupted, ""},
-        {"over the cap, announced", "/sized?n=65537", DownloadStatus::Refused, ""},
-        {"over the cap, unannounced", "/sized?n=65537&announce=no", DownloadStatus::Refused, ""},
-        {"endless", "/endless", DownloadStatus::Refused, ""},
+        {"hangs up early", "/partial", DownloadStatus::Interrupted, std::nullopt},
+        {"chunks cut off", "/raw/chunks-cut-off", DownloadStatus::Interrupted, std::nullopt},
+        {"malformed chunk", "/raw/bad-chunk-later", DownloadStatus::Interrupted, std::nullopt},
+        {"stalls in the body", "/stall-body", DownloadStatus::Interrupted, std::nullopt},
+        {"stalls after the headers", "/stall-after-headers", DownloadStatus::Interrupted,
+         std::nullopt},
+        {"stalls before answering", "/stall-headers", DownloadStatus::Interrupted, std::nullopt},
+        {"over the cap, announced", "/sized?n=65537", DownloadStatus::Refused, std::nullopt},
+        {"over the cap, unannounced", "/sized?n=65537&announce=no", DownloadStatus::Refused,
+         std::nullopt},
+        {"endless", "/endless", DownloadStatus::Refused, std::nullopt},
     };
     for (const DownloadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string content = "before|";
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(DownloadPage(server_.Url(c.path), settings_, prompt_, content), c.status);
-        EXPECT_EQ(content, "before|" + c.appended);
+        const testing::Downloaded downloaded =
+            testing::DownloadToText(server_.Url(c.path), settings_, prompt_);
+        EXPECT_EQ(downloaded.result.status, c.status);
+        EXPECT_EQ(FetchPath(c.path), c.expected);
         EXPECT_LT(std::chrono::steady_clock::now() - start,
-                  settings_.idleTimeout + std::chrono::seconds(2));
+                  2 * settings_.idleTimeout + std::chrono::seconds(3));
+    }
+}
+
+// 8 bytes a second never leave the line idle; the low-speed limit ends them.
+TEST_F(PageFetcherTest, ServerThatDripsIsGivenUpByTheLowSpeedLimit) {
+    settings_.idleTimeout = std::chrono::seconds(30);
+    settings_.lowSpeedBytes = 1024;
+    settings_.lowSpeedTime = std::chrono::seconds(2);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchPath("/drip?every=0.125"), std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+}
+
+TEST_F(PageFetcherTest, TransferThatTakesTooLongIsGivenUpAfterTheTotalTime) {
+    settings_.lowSpeedBytes = 1;
+    settings_.lowSpeedTime = std::chrono::seconds(1);
+    settings_.totalTimeout = std::chrono::milliseconds(1500);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(FetchPath("/drip?every=0.01"), std::nullopt);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(1500));
+    EXPECT_LT(waited, std::chrono::seconds(4));
+}
+
+// The peak memory of a child process that fetches one page, in KiB; -1 when the page was not
+// stored. A child of its own measures the fetch alone, not what the tests before it used.
+long PeakKibOfFetch(const std::string& url, const FetchSettings& settings,
+                    const std::string& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        CancellingPrompt prompt;
+        const FetchResult result = FetchPageToFile(url, path, settings, prompt);
+        ::_exit(result.path == path ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return -1;
+    }
+    return usage.ru_maxrss;
+}
+
+// A page is written as it arrives: a large one, or a small answer that inflates to a large
+// one, costs no more memory than a small page.
+TEST_F(PageFetcherTest, LargePagesAreFetchedInBoundedMemory) {
+    constexpr long kSlackKib = 16 * 1024;
+    const long small = PeakKibOfFetch(server_.Url("/files/target.txt"), settings_, temporary_);
+    ASSERT_GT(small, 0);
+    for (const char* path : {"/sized?n=100663296", "/gzip-bomb?mib=96"}) {
+        SCOPED_TRACE(path);
+        const long large = PeakKibOfFetch(server_.Url(path), settings_, temporary_);
+        const auto size = std::filesystem::file_size(temporary_);
+        std::cout << path << ": " << size / 1024 << " KiB fetched, peak " << large
+                  << " KiB against " << small << " KiB for a small page\n";
+        EXPECT_GT(large, 0);
+        EXPECT_LT(large, small + kSlackKib);
+        std::filesystem::remove(temporary_);
     }
 }
 

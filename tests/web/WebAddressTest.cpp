@@ -44,5 +44,21 @@ TEST(WebAddressTest, OnlyHttpAndHttpsAreRequestedAndPort443MeansTls) {
     }
 }
 
+TEST(WebAddressTest, PasswordInTheAddressIsShownAsStars) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://u:p@host/", "http://u:***@host/"},
+        {"https://u:p@ss@host:8443/a?b@c", "https://u:***@host:8443/a?b@c"},
+        {"u:p@host/page", "u:***@host/page"},
+        {"http://u@host/", "http://u@host/"},
+        {"http://u:@host/", "http://u:@host/"},
+        {"http://host/a:b@c", "http://host/a:b@c"},
+        {"http://host:8080/", "http://host:8080/"},
+    };
+    for (const auto& [address, shown] : cases) {
+        SCOPED_TRACE(address);
+        EXPECT_EQ(DisplayAddress(address), shown);
+    }
+}
+
 }  // namespace
 }  // namespace tandemix
