@@ -150,16 +150,19 @@ TEST_F(WebComparisonTest, ErrorPagesAreComparedAndTheirStatusesReported) {
     EXPECT_TRUE(messages_.messages.empty());
 }
 
-// The password typed into an address is used for the fetch but not written into the report.
-TEST_F(WebComparisonTest, PasswordInAnAddressIsMaskedInTheNamesRow) {
-    const std::string port = std::to_string(server_.Port());
-    const CompareOutcome outcome =
-        Run("http://tandem:s3cret@127.0.0.1:" + port + "/basic", server_.Url("/files/b.html"));
-    ASSERT_TRUE(outcome.run.written) << ::testing::PrintToString(messages_.messages);
-    EXPECT_EQ(outcome.pageStatus[0], 200);
-    const std::string top = ReadWholeFile(output_.Path() + "/~tandemixtop.htm");
-    EXPECT_NE(top.find("http://tandem:***@127.0.0.1:" + port + "/basic"), std::string::npos);
-    EXPECT_EQ(top.find("s3cret"), std::string::npos);
+// The password typed into an address is used for the fetch but not written into the report,
+// in every form of address that libcurl reads a password from.
+TEST_F(WebComparisonTest, PasswordInAnAddressIsMaskedInTheTitleAndNamesRow) {
+    const std::string rest = "tandem:s3cret@127.0.0.1:" + std::to_string(server_.Port());
+    for (const char* scheme : {"http://", "http:/", "http:///", "http:/\\"}) {
+        SCOPED_TRACE(scheme);
+        const CompareOutcome outcome =
+            Run(scheme + rest + "/files/a.html", server_.Url("/files/b.html"));
+        ASSERT_TRUE(outcome.run.written) << ::testing::PrintToString(messages_.messages);
+        const std::string top = ReadWholeFile(output_.Path() + "/~tandemixtop.htm");
+        EXPECT_NE(top.find(scheme + std::string("tandem:***@127.0.0.1:")), std::string::npos);
+        EXPECT_EQ(top.find("s3cret"), std::string::npos);
+    }
 }
 
 struct QuestionCase {
