@@ -18,6 +18,10 @@ std::optional<std::string> RequestUrl(std::string_view url);
 // The host part of a URL, or the empty text when it has none.
 std::string HostOf(std::string_view url);
 
+// "scheme://host:port" of a URL, its port always written and its host in lower case: where
+// credentials for it may go. The empty text when the URL cannot be split.
+std::string OriginOf(std::string_view url);
+
 // The address as the report names it: a password typed into it ("http://u:p@host/") shows
 // as "***" ("http://u:***@host/"); everything else stays as typed.
 std::string DisplayAddress(std::string_view address);

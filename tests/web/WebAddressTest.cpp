@@ -53,6 +53,11 @@ TEST(WebAddressTest, PasswordInTheAddressIsShownAsStars) {
         {"http://u:@host/", "http://u:@host/"},
         {"http://host/a:b@c", "http://host/a:b@c"},
         {"http://host:8080/", "http://host:8080/"},
+        // Forms that libcurl reads with a password in them, so they are sent with it.
+        {"http:/u:p@host/", "http:/u:***@host/"},
+        {"http:///u:p@host/", "http:///u:***@host/"},
+        {"http:/\\u:p@host/", "http:/\\u:***@host/"},
+        {"http://u:p a@host/", "http://u:***@host/"},
     };
     for (const auto& [address, shown] : cases) {
         SCOPED_TRACE(address);

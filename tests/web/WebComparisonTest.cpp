@@ -58,7 +58,7 @@ protected:
         request.input2 = input2;
         request.followRedirects = true;
         const RunContext context{output_.Path(), CodePage::None, messages_, log_};
-        FetchSettings settings = testing::QuickSettings();
+        FetchSettings settings = settings_;
         settings.caBundlePath = certificates_.CaBundle();
         return RunWebCompareCommand(request, context, &launcher_, settings,
                                     FetchQuestions{prompt, question_});
@@ -89,6 +89,7 @@ protected:
     testing::RecordingDebugLog log_;
     testing::RecordingLauncher launcher_;
     RecordingPrompt prompt_;
+    FetchSettings settings_ = testing::QuickSettings();
 };
 
 TEST_F(WebComparisonTest, PagesAreFetchedSecondFirstComparedUnderTheirAddressesAndRemoved) {
@@ -125,9 +126,52 @@ TEST_F(WebComparisonTest, PageThatCannotBeFetchedIsAMissingInput) {
     std::filesystem::current_path(previous);
 
     EXPECT_FALSE(outcome.run.written);
-    EXPECT_EQ(messages_.messages, std::vector<std::string>{std::string(messages::kInput2Missing)});
+    EXPECT_EQ(messages_.messages, std::vector<std::string>{std::string(messages::kInput2Missing) +
+                                                           "\nDie Seite ist leer."});
     EXPECT_TRUE(launcher_.attempts.empty());
     EXPECT_TRUE(TemporaryFilesGone());
+}
+
+struct FailureCase {
+    const char* name;
+    std::string address;
+    std::string reason;  // the second line of the message
+};
+
+// The message names the input that could not be fetched and, on a line of its own, why.
+TEST_F(WebComparisonTest, MessageOfAPageNotFetchedSaysWhy) {
+    settings_.bodyCap = 64;
+    const std::string redirect = "/respond?status=302&location=";
+    const FailureCase cases[] = {
+        {"refused", "http://127.0.0.1:1/", "Verbindung abgelehnt: 127.0.0.1."},
+        {"timeout", server_.Url("/stall-headers"),
+         "Zeit\xC3\xBC"
+         "berschreitung."},
+        {"too large", server_.Url("/sized?n=65"),
+         "Die Seite ist gr\xC3\xB6\xC3\x9F"
+         "er als 64 Bytes."},
+        {"broken", server_.Url("/raw/chunks-cut-off"),
+         "Die \xC3\x9C"
+         "bertragung ist abgebrochen oder fehlerhaft."},
+        {"redirect loop", server_.Url("/loop"), "Zu viele Weiterleitungen."},
+        {"redirect to a file", server_.Url(redirect + "file:///etc/hostname"),
+         "Weiterleitung abgelehnt: das Ziel ist keine g\xC3\xBCltige http- oder https-Adresse."},
+        {"login", server_.Url("/basic"), "Der Server verlangt eine Anmeldung."},
+        {"login elsewhere", server_.Url(redirect + server_.Url("/basic", kTrusted)),
+         "Weiterleitung abgelehnt: " + server_.Url("", kTrusted) +
+             " verlangt eine Anmeldung, Zugangsdaten gehen nur an " + server_.Url("") + "."},
+        {"not http", "ftp://127.0.0.1/",
+         "Die Adresse ist keine g\xC3\xBCltige http- oder https-Adresse."},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.messages.clear();
+        const CompareOutcome outcome = Run(c.address, server_.Url("/files/b.html"));
+        EXPECT_FALSE(outcome.run.written);
+        EXPECT_EQ(messages_.messages,
+                  std::vector{std::string(messages::kInput1Missing) + "\n" + c.reason});
+        EXPECT_TRUE(TemporaryFilesGone());
+    }
 }
 
 TEST_F(WebComparisonTest, TemporaryFilesAreRemovedWhenAnExceptionLeavesTheCommand) {
@@ -150,16 +194,19 @@ TEST_F(WebComparisonTest, ErrorPagesAreComparedAndTheirStatusesReported) {
     EXPECT_TRUE(messages_.messages.empty());
 }
 
-// The password typed into an address is used for the fetch but not written into the report.
-TEST_F(WebComparisonTest, PasswordInAnAddressIsMaskedInTheNamesRow) {
-    const std::string port = std::to_string(server_.Port());
-    const CompareOutcome outcome =
-        Run("http://tandem:s3cret@127.0.0.1:" + port + "/basic", server_.Url("/files/b.html"));
-    ASSERT_TRUE(outcome.run.written) << ::testing::PrintToString(messages_.messages);
-    EXPECT_EQ(outcome.pageStatus[0], 200);
-    const std::string top = ReadWholeFile(output_.Path() + "/~tandemixtop.htm");
-    EXPECT_NE(top.find("http://tandem:***@127.0.0.1:" + port + "/basic"), std::string::npos);
-    EXPECT_EQ(top.find("s3cret"), std::string::npos);
+// The password typed into an address is used for the fetch but not written into the report,
+// in every form of address that libcurl reads a password from.
+TEST_F(WebComparisonTest, PasswordInAnAddressIsMaskedInTheTitleAndNamesRow) {
+    const std::string rest = "tandem:s3cret@127.0.0.1:" + std::to_string(server_.Port());
+    for (const char* scheme : {"http://", "http:/", "http:///", "http:/\\"}) {
+        SCOPED_TRACE(scheme);
+        const CompareOutcome outcome =
+            Run(scheme + rest + "/files/a.html", server_.Url("/files/b.html"));
+        ASSERT_TRUE(outcome.run.written) << ::testing::PrintToString(messages_.messages);
+        const std::string top = ReadWholeFile(output_.Path() + "/~tandemixtop.htm");
+        EXPECT_NE(top.find(scheme + std::string("tandem:***@127.0.0.1:")), std::string::npos);
+        EXPECT_EQ(top.find("s3cret"), std::string::npos);
+    }
 }
 
 struct QuestionCase {
@@ -168,20 +215,23 @@ struct QuestionCase {
     std::size_t endpoint2;
     bool answer;
     std::size_t asked;
-    std::string_view missing;  // the message for a page not fetched; empty when both were
+    std::string missing;  // the message for a page not fetched; empty when both were
 };
 
 // The question comes once per comparison, for the first page that needs it; its answer
 // holds for the other page too.
 TEST_F(WebComparisonTest, CertificateQuestionIsAskedOncePerComparison) {
-    const std::string expired =
-        "Das Zertifikat von 127.0.0.1 ist ung\xC3\xBCltig (abgelaufen). Trotzdem laden?";
+    const std::string certificate = "Das Zertifikat von 127.0.0.1 ist ung\xC3\xBCltig ";
+    const std::string expired = certificate + "(abgelaufen).";
+    const std::string missing1 = std::string(messages::kInput1Missing) + "\n";
+    const std::string missing2 = std::string(messages::kInput2Missing) + "\n";
     const QuestionCase cases[] = {
         {"both expired, yes", kExpired, kExpired, true, 1, ""},
-        {"both expired, no", kExpired, kExpired, false, 1, messages::kInput1Missing},
+        {"both expired, no", kExpired, kExpired, false, 1, missing1 + expired},
         {"page 1 expired, yes", kExpired, kTrusted, true, 1, ""},
-        {"page 2 expired, no", kTrusted, kExpired, false, 1, messages::kInput2Missing},
-        {"unknown issuer", kStranger, kTrusted, true, 0, messages::kInput1Missing},
+        {"page 2 expired, no", kTrusted, kExpired, false, 1, missing2 + expired},
+        {"unknown issuer", kStranger, kTrusted, true, 0,
+         missing1 + certificate + "(unbekannter Aussteller)."},
     };
     for (const QuestionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +240,7 @@ TEST_F(WebComparisonTest, CertificateQuestionIsAskedOncePerComparison) {
         messages_.messages.clear();
         const CompareOutcome outcome = Run(server_.Url("/files/a.html", c.endpoint1),
                                            server_.Url("/files/b.html", c.endpoint2));
-        EXPECT_EQ(question_.asked, std::vector<std::string>(c.asked, expired));
+        EXPECT_EQ(question_.asked, std::vector<std::string>(c.asked, expired + " Trotzdem laden?"));
         EXPECT_EQ(messages_.messages, c.missing.empty() ? std::vector<std::string>{}
                                                         : std::vector{std::string(c.missing)});
         EXPECT_EQ(outcome.run.written, c.missing.empty());
